@@ -199,9 +199,13 @@ TEST_F(Publish, RefusesWithTheFileAndTheReason) {
         std::string error;
     };
     const Case cases[] = {
-        {"sftp://host/www", "sftp://host/www: publishing over sftp:// is not supported yet"},
-        {"ftps://host/www", "ftps://host/www: publishing over ftps:// is not supported yet"},
-        {"ftp://host/www", "ftp://host/www: publishing over ftp:// is not supported yet"},
+        {"sftp://me:secret@host/www",
+         "sftp://me:secret@host/www: a password does not belong in the address: it would be "
+         "stored unencrypted; use an SSH key or ~/.netrc"},
+        {"ftps://host:99999/www", "ftps://host:99999/www: no valid port number in the address"},
+        {"ftp://[::1/www", "ftp://[::1/www: no valid host in the address"},
+        {"sftp://ho st/www", "sftp://ho st/www: no valid host in the address"},
+        {"ftp://host/www?x=1", "ftp://host/www?x=1: the path of the address is not valid"},
         {"file://host/www", "file://host/www: a file:// address must name a folder on this "
                             "computer (file:///path/to/folder)"},
         {"site/copy", "site/copy: the destination and the output folder site must not lie inside "
